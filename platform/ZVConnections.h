@@ -1,1 +1,93 @@
-// placeholder
+// TZVConnections: named database connections (aliases) opened from URLs, and their table names.
+#pragma once
+
+#include <QSqlDatabase>
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+#include <vector>
+
+namespace zorvel {
+
+// What a URL says about a Qt SQL connection.
+struct TZVConnectionSettings
+{
+    QString Driver; // Qt SQL driver, e.g. "QSQLITE", "QPSQL"
+    QString DatabaseName;
+    QString HostName;
+    int Port = -1;
+    QString UserName;
+    QString Password;
+    QString ConnectOptions; // "key=value;key=value"
+    // DatabaseName is a file that must exist: opening never creates a database by a typo.
+    bool MustExist = false;
+};
+
+// Reads a URL of one scheme; raises EZvError "INVALID DATABASE URL : <scheme>" when it cannot.
+using TZVUrlParser = std::function<TZVConnectionSettings(const QString& url)>;
+
+inline constexpr const char* kErrorUnknownAlias = "UNKNOWN ALIAS : ";
+inline constexpr const char* kErrorUnknownDriver = "UNKNOWN DATABASE DRIVER : ";
+inline constexpr const char* kErrorInvalidUrl = "INVALID DATABASE URL : ";
+
+// URLs known from the start:
+//   sqlite:PATH[?mode=rw|ro|rwc]  also sqlite:///abs/path, sqlite::memory:, and a bare PATH
+//                                 ending in .db, .sqlite or .sqlite3. PATH is taken literally.
+//                                 rw (default) and ro need an existing file; rwc creates it.
+//   postgresql://user:password@host:port/database[?option=value&...]  (also postgres://)
+//   mysql://... and mariadb://... alike.
+// Server URLs decode percent escapes; options become the driver's connect options, with a
+// connection timeout of 10 s unless one is given.
+//
+// Aliases match without regard to case. A connection that cannot be opened raises
+// "CAN'T OPEN DATASET : <alias> : <reason>". Everything runs on the thread that made the object.
+class TZVConnections
+{
+public:
+    TZVConnections();
+    ~TZVConnections();
+    TZVConnections(const TZVConnections&) = delete;
+    TZVConnections& operator=(const TZVConnections&) = delete;
+
+    // The process-wide set that data sets use unless given another.
+    static TZVConnections& Default();
+
+    // Schemes match without regard to case; registering a scheme again replaces its parser.
+    void RegisterScheme(const QString& scheme, TZVUrlParser parser);
+    QStringList Schemes() const;
+    // Raises "UNKNOWN DATABASE DRIVER : <scheme or path>" for a URL no scheme reads.
+    TZVConnectionSettings ParseUrl(const QString& url) const;
+
+    // Opens the connection and names it; an alias of that name is replaced only once the new
+    // connection is open.
+    void Add(const QString& alias, const QString& url);
+    void Remove(const QString& alias);
+    bool Contains(const QString& alias) const;
+    // In the order they were added.
+    QStringList AliasNames() const;
+    // Tables and views, sorted without regard to case.
+    QStringList TableNames(const QString& alias) const;
+    // Raises "UNKNOWN ALIAS : <alias>".
+    QSqlDatabase Database(const QString& alias) const;
+
+private:
+    struct TScheme
+    {
+        QString Name;
+        TZVUrlParser Parser;
+    };
+    struct TAlias
+    {
+        QString Name;
+        QString Connection;
+    };
+    const TAlias* find(const QString& alias) const;
+    static void closeConnection(const QString& connection);
+
+    std::vector<TScheme> m_schemes;
+    std::vector<TAlias> m_aliases;
+    int m_opened = 0;
+};
+
+} // namespace zorvel

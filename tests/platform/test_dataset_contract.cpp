@@ -1,1 +1,931 @@
+// One contract suite run against the memory, CSV and SQLite data sets, plus SQL and connection specifics.
+#include "dataset_test_support.h"
+
+#include "foundation/ZVDataSet.h"
+#include "foundation/ZVStream.h"
+#include "platform/ZVConnections.h"
+#include "platform/ZVCsvDataSet.h"
+#include "platform/ZVMemoryDataSet.h"
+#include "platform/ZVSqlDataSet.h"
+
+#include <QElapsedTimer>
+#include <QSqlDatabase>
+#include <QSqlQuery>
+#include <QTemporaryDir>
+
 #include <gtest/gtest.h>
+
+#include <functional>
+#include <limits>
+
+namespace zorvel {
+namespace {
+
+using test::ExpectZvError;
+
+// The sample printers (master) and their characteristics (detail), the same in every backend.
+const QByteArray kImage("\x89PNG\r\n\x00\x01\x02", 9);
+
+std::vector<QVariantList> printerRows()
+{
+    return {
+        {1, "Laser One", 120.5, true, QDate(2021, 3, 15), "fast", kImage},
+        {2, "Inkjet Two", 89.99, false, QDate(2019, 11, 2), QVariant(), QVariant()},
+        {3, "Thermal Three", 45.0, true, QDate(2022, 1, 20), "labels", QVariant()},
+        {4, "O'Brien Label", 210.0, false, QDate(2020, 6, 30), "quote", QVariant()},
+        {5, "Dot Matrix", 15.25, true, QDate(2018, 9, 9), QVariant(), QVariant()},
+    };
+}
+
+std::vector<QVariantList> characteristicRows()
+{
+    return {
+        {1, "Speed", "20 ppm"}, {1, "Resolution", "1200 dpi"}, {2, "Colour", "yes"},
+        {3, "Width", "104 mm"}, {3, "Speed", "150 mm/s"},      {3, "Cutter", "no"},
+    };
+}
+
+class TBackend
+{
+public:
+    virtual ~TBackend() = default;
+    virtual std::unique_ptr<TZVDataSet> Printers() = 0;
+    virtual std::unique_ptr<TZVDataSet> Characteristics() = 0;
+    virtual bool CanModify() const = 0;
+    // The printers have an IMAGE blob field.
+    virtual bool HasBlob() const = 0;
+};
+
+class TMemoryBackend : public TBackend
+{
+public:
+    std::unique_ptr<TZVDataSet> Printers() override
+    {
+        auto ds = std::make_unique<TZVMemoryDataSet>();
+        ds->AddField("IDPRINTER", fkInteger);
+        ds->AddField("NAME", fkString);
+        ds->AddField("PRICE", fkFloat);
+        ds->AddField("CE", fkBoolean);
+        ds->AddField("RELEASED", fkDate);
+        ds->AddField("NOTE", fkString);
+        ds->AddField("IMAGE", fkBlob);
+        for (const QVariantList& row : printerRows())
+            ds->AppendRecord(row);
+        return ds;
+    }
+    std::unique_ptr<TZVDataSet> Characteristics() override
+    {
+        auto ds = std::make_unique<TZVMemoryDataSet>();
+        ds->AddField("IDPRINTER", fkInteger);
+        ds->AddField("NAME", fkString);
+        ds->AddField("VALUE", fkString);
+        for (const QVariantList& row : characteristicRows())
+            ds->AppendRecord(row);
+        return ds;
+    }
+    bool CanModify() const override { return true; }
+    bool HasBlob() const override { return true; }
+};
+
+class TCsvBackend : public TBackend
+{
+public:
+    explicit TCsvBackend(const QString& dir) : m_dir(dir)
+    {
+        // Written by hand, with the quoting and spellings a spreadsheet might produce.
+        test::WriteFile(dir + "/printers.csv", "IDPRINTER,NAME,PRICE,CE,RELEASED,NOTE\r\n"
+                                               "1,Laser One,120.5,true,2021-03-15,fast\r\n"
+                                               "2,Inkjet Two,89.99,false,2019-11-02,\r\n"
+                                               "3,Thermal Three,45,true,2022-01-20,labels\r\n"
+                                               "4,O'Brien Label,210,false,2020-06-30,\"quote\"\r\n"
+                                               "5,\"Dot Matrix\",15.25,TRUE,2018-09-09,\r\n");
+        test::WriteFile(dir + "/chars.csv", "IDPRINTER,NAME,VALUE\n"
+                                            "1,Speed,20 ppm\n1,Resolution,1200 dpi\n2,Colour,yes\n"
+                                            "3,Width,104 mm\n3,Speed,150 mm/s\n3,Cutter,no\n");
+    }
+    std::unique_ptr<TZVDataSet> Printers() override { return open("printers.csv"); }
+    std::unique_ptr<TZVDataSet> Characteristics() override { return open("chars.csv"); }
+    bool CanModify() const override { return false; }
+    bool HasBlob() const override { return false; }
+
+private:
+    std::unique_ptr<TZVDataSet> open(const QString& name)
+    {
+        auto ds = std::make_unique<TZVCsvDataSet>();
+        ds->SetFileName(m_dir + u'/' + name);
+        return ds;
+    }
+    QString m_dir;
+};
+
+class TSqliteBackend : public TBackend
+{
+public:
+    explicit TSqliteBackend(const QString& dir)
+    {
+        m_connections.Add("demo", "sqlite:" + dir + "/demo.db?mode=rwc");
+        QSqlQuery q(m_connections.Database("demo"));
+        // A scratch file: no need to wait for the disk after every write.
+        EXPECT_TRUE(q.exec("PRAGMA synchronous = OFF"));
+        EXPECT_TRUE(q.exec("CREATE TABLE PRINTERS (IDPRINTER INTEGER PRIMARY KEY, NAME VARCHAR(80), PRICE REAL, "
+                           "CE BOOLEAN, RELEASED DATE, NOTE VARCHAR(60), IMAGE BLOB)"));
+        // No primary key: rows are written back by rowid.
+        EXPECT_TRUE(q.exec("CREATE TABLE PRINTERCHAR (IDPRINTER INTEGER, NAME VARCHAR(60), VALUE VARCHAR(80))"));
+        insert("INSERT INTO PRINTERS VALUES (?, ?, ?, ?, ?, ?, ?)", printerRows());
+        insert("INSERT INTO PRINTERCHAR VALUES (?, ?, ?)", characteristicRows());
+    }
+    std::unique_ptr<TZVDataSet> Printers() override { return table("PRINTERS"); }
+    std::unique_ptr<TZVDataSet> Characteristics() override { return table("PRINTERCHAR"); }
+    bool CanModify() const override { return true; }
+    bool HasBlob() const override { return true; }
+    TZVConnections& Connections() { return m_connections; }
+
+private:
+    void insert(const QString& sql, const std::vector<QVariantList>& rows)
+    {
+        QSqlQuery q(m_connections.Database("demo"));
+        for (const QVariantList& row : rows) {
+            ASSERT_TRUE(q.prepare(sql));
+            for (const QVariant& value : row)
+                q.addBindValue(value.typeId() == QMetaType::QDate ? QVariant(value.toDate().toString(Qt::ISODate)) : value);
+            ASSERT_TRUE(q.exec());
+        }
+    }
+    std::unique_ptr<TZVDataSet> table(const QString& name)
+    {
+        auto ds = std::make_unique<TZVSqlDataSet>();
+        ds->SetConnections(&m_connections);
+        ds->SetDatabaseName("DEMO"); // aliases match without regard to case
+        ds->SetTableName(name.toLower());
+        return ds;
+    }
+    TZVConnections m_connections;
+};
+
+struct TBackendCase
+{
+    const char* Name;
+    std::function<std::unique_ptr<TBackend>(const QString& dir)> Make;
+};
+
+void PrintTo(const TBackendCase& backend, std::ostream* os)
+{
+    *os << backend.Name;
+}
+
+class DataSetContract : public ::testing::TestWithParam<TBackendCase>
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(m_dir.isValid());
+        m_backend = GetParam().Make(m_dir.path());
+        m_printers = m_backend->Printers();
+    }
+
+    // IDPRINTER of every record from the first; leaves the cursor at the end.
+    static std::vector<qint64> ids(TZVDataSet& ds, const QString& field = "IDPRINTER")
+    {
+        std::vector<qint64> result;
+        for (ds.First(); !ds.Eof(); ds.Next())
+            result.push_back(ds.FieldByName(field).AsInteger());
+        return result;
+    }
+
+    static QStringList texts(TZVDataSet& ds, const QString& field)
+    {
+        QStringList result;
+        for (ds.First(); !ds.Eof(); ds.Next())
+            result.append(ds.FieldByName(field).AsWideString());
+        return result;
+    }
+
+    QTemporaryDir m_dir;
+    std::unique_ptr<TBackend> m_backend;
+    std::unique_ptr<TZVDataSet> m_printers;
+};
+
+TEST_P(DataSetContract, WalksRecordsInOrderAndStopsAtTheEnds)
+{
+    TZVDataSet& ds = *m_printers;
+    ds.Open();
+    ASSERT_TRUE(ds.Active());
+    EXPECT_EQ(ds.RecordCount(), 5);
+    EXPECT_EQ(ds.RecNo(), 1);
+    EXPECT_TRUE(ds.Bof());
+    EXPECT_FALSE(ds.Eof());
+    EXPECT_EQ(ids(ds), (std::vector<qint64>{1, 2, 3, 4, 5}));
+    EXPECT_TRUE(ds.Eof());
+    EXPECT_EQ(ds.RecNo(), 5) << "Next past the end stays on the last record";
+    ds.Prior();
+    EXPECT_EQ(ds.RecNo(), 4);
+    EXPECT_FALSE(ds.Eof());
+}
+
+TEST_P(DataSetContract, MoveByMovesAsFarAsItCan)
+{
+    struct TCase
+    {
+        const char* Name;
+        int Start; // RecNo before
+        int Distance;
+        int Moved;
+        int RecNo;
+        bool Bof;
+        bool Eof;
+    } const cases[] = {
+        {"forward inside", 1, 3, 3, 4, false, false},
+        {"onto the last", 2, 3, 3, 5, false, false},
+        {"past the end", 4, 10, 1, 5, false, true},
+        {"back inside", 5, -2, -2, 3, false, false},
+        {"past the start", 3, -7, -2, 1, true, false},
+        {"at the last, forward", 5, 1, 0, 5, false, true},
+        {"extreme distance", 1, std::numeric_limits<int>::max(), 4, 5, false, true},
+        {"extreme back", 5, std::numeric_limits<int>::min(), -4, 1, true, false},
+        {"zero", 3, 0, 0, 3, false, false},
+    };
+    m_printers->Open();
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.Name);
+        m_printers->First();
+        m_printers->MoveBy(c.Start - 1);
+        EXPECT_EQ(m_printers->MoveBy(c.Distance), c.Moved);
+        EXPECT_EQ(m_printers->RecNo(), c.RecNo);
+        EXPECT_EQ(m_printers->Bof(), c.Bof);
+        EXPECT_EQ(m_printers->Eof(), c.Eof);
+        EXPECT_EQ(m_printers->FieldByName("IDPRINTER").AsInteger(), c.RecNo);
+    }
+    m_printers->Last();
+    EXPECT_TRUE(m_printers->Eof());
+    EXPECT_EQ(m_printers->RecNo(), 5);
+}
+
+TEST_P(DataSetContract, ClosedDataSetHasNoFieldsAndRefusesToMove)
+{
+    TZVDataSet& ds = *m_printers;
+    EXPECT_FALSE(ds.Active());
+    EXPECT_EQ(ds.FieldCount(), 0);
+    EXPECT_EQ(ds.RecordCount(), 0);
+    EXPECT_TRUE(ds.Eof());
+    ExpectZvError([&] { ds.Next(); }, "DATASET NOT OPEN");
+    ExpectZvError([&] { ds.First(); }, "DATASET NOT OPEN");
+    ds.Open();
+    ds.MoveBy(2);
+    ds.Close();
+    EXPECT_EQ(ds.FieldCount(), 0);
+    ds.SetActive(true);
+    EXPECT_EQ(ds.RecNo(), 1) << "reopening starts at the first record";
+}
+
+TEST_P(DataSetContract, FieldsAreFoundByNameWithoutRegardToCase)
+{
+    m_printers->Open();
+    const int expectedFields = m_backend->HasBlob() ? 7 : 6;
+    ASSERT_EQ(m_printers->FieldCount(), expectedFields);
+    EXPECT_EQ(m_printers->Fields(1).FieldName(), "NAME");
+    EXPECT_EQ(m_printers->FieldByName("idPrinter").FieldName(), "IDPRINTER");
+    EXPECT_EQ(&m_printers->FieldByName("price"), &m_printers->Fields(2));
+    EXPECT_EQ(m_printers->FindField("MISSING"), nullptr);
+    ExpectZvError([&] { m_printers->FieldByName("MISSING"); }, "INVALID FIELD NAME :MISSING");
+    ExpectZvError([&] { m_printers->Fields(expectedFields); },
+                  QString("FIELD INDEX OUT OF RANGE : %1").arg(expectedFields));
+    ExpectZvError([&] { m_printers->Fields(-1); }, "FIELD INDEX OUT OF RANGE : -1");
+}
+
+TEST_P(DataSetContract, FieldKindsValuesAndPrintedTexts)
+{
+    struct TCase
+    {
+        const char* Field;
+        TZVFieldKind Kind;
+        QMetaType::Type Type;
+        const char* Text;
+    } const cases[] = {
+        {"IDPRINTER", fkInteger, QMetaType::LongLong, "4"},
+        {"NAME", fkString, QMetaType::QString, "O'Brien Label"},
+        {"PRICE", fkFloat, QMetaType::Double, "210"},
+        {"CE", fkBoolean, QMetaType::Bool, "False"},
+        {"RELEASED", fkDate, QMetaType::QDate, "2020-06-30"},
+        {"NOTE", fkString, QMetaType::QString, "quote"},
+    };
+    m_printers->Open();
+    m_printers->MoveBy(3);
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.Field);
+        const TZVField& field = m_printers->FieldByName(c.Field);
+        EXPECT_EQ(field.Kind(), c.Kind);
+        EXPECT_EQ(field.Value().typeId(), c.Type);
+        EXPECT_EQ(field.AsWideString(), c.Text);
+        EXPECT_FALSE(field.IsNull());
+    }
+    m_printers->First();
+    EXPECT_EQ(m_printers->FieldByName("PRICE").AsWideString(), "120.5");
+    EXPECT_DOUBLE_EQ(m_printers->FieldByName("PRICE").AsFloat(), 120.5);
+    // 2021-03-15 as a date serial (days since 1899-12-30), as date formats read it.
+    EXPECT_DOUBLE_EQ(m_printers->FieldByName("RELEASED").AsFloat(), 44270.0);
+    EXPECT_EQ(m_printers->FieldByName("RELEASED").AsDateTime().date(), QDate(2021, 3, 15));
+    EXPECT_TRUE(m_printers->FieldByName("CE").AsBoolean());
+    if (m_backend->HasBlob()) {
+        EXPECT_EQ(m_printers->FieldByName("IMAGE").Kind(), fkBlob);
+        EXPECT_EQ(m_printers->FieldByName("IMAGE").AsWideString(), "(BLOB)");
+        EXPECT_TRUE(IsBinaryKind(m_printers->FieldByName("IMAGE").Kind()));
+    }
+}
+
+TEST_P(DataSetContract, NullValuesPrintEmpty)
+{
+    m_printers->Open();
+    m_printers->Next();
+    const TZVField& note = m_printers->FieldByName("NOTE");
+    EXPECT_TRUE(note.IsNull());
+    EXPECT_FALSE(note.Value().isValid());
+    EXPECT_EQ(note.AsWideString(), "");
+    EXPECT_EQ(note.AsInteger(), 0);
+    EXPECT_FALSE(m_printers->FieldByName("NAME").IsNull());
+
+    // No record at all: every field reads null.
+    m_printers->SetFilter("[IDPRINTER] > 100");
+    m_printers->SetFiltered(true);
+    EXPECT_EQ(m_printers->RecordCount(), 0);
+    EXPECT_TRUE(m_printers->Bof() && m_printers->Eof());
+    EXPECT_EQ(m_printers->RecNo(), 0);
+    EXPECT_TRUE(m_printers->FieldByName("NAME").IsNull());
+}
+
+TEST_P(DataSetContract, DisplayLabelsSurviveReopening)
+{
+    m_printers->SetDisplayLabel("name", "Printer");
+    m_printers->Open();
+    EXPECT_EQ(m_printers->FieldByName("NAME").DisplayLabel(), "Printer");
+    EXPECT_EQ(m_printers->FieldByName("NAME").FieldName(), "NAME");
+    EXPECT_EQ(m_printers->FieldByName("PRICE").DisplayLabel(), "PRICE");
+    m_printers->SetDisplayLabel("PRICE", "Price (EUR)");
+    m_printers->Close();
+    m_printers->Open();
+    EXPECT_EQ(m_printers->FieldByName("PRICE").DisplayLabel(), "Price (EUR)");
+    m_printers->SetDisplayLabel("PRICE", "");
+    EXPECT_EQ(m_printers->FieldByName("PRICE").DisplayLabel(), "PRICE");
+}
+
+TEST_P(DataSetContract, FiltersSelectRecordsAndCount)
+{
+    struct TCase
+    {
+        const char* Filter;
+        std::vector<qint64> Ids;
+    } const cases[] = {
+        {"[CE] = TRUE", {1, 3, 5}},
+        {"ce", {1, 3, 5}},
+        {"[PRICE] >= 89.99 AND NOT [CE]", {2, 4}},
+        {"[NAME] = 'O''Brien Label'", {4}},
+        {"[RELEASED] < '2020-01-01'", {2, 5}},
+        {"[RELEASED] >= '2020-06-30' OR [PRICE] < 20", {1, 3, 4, 5}},
+        {"[NOTE] <> 'fast'", {2, 3, 4, 5}},
+        {"[NOTE] = NULL", {2, 5}},
+        {"[IDPRINTER] = '3'", {3}},
+        {"", {1, 2, 3, 4, 5}},
+    };
+    m_printers->Open();
+    m_printers->SetFiltered(true);
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.Filter);
+        m_printers->SetFilter(c.Filter);
+        EXPECT_EQ(m_printers->RecordCount(), static_cast<int>(c.Ids.size()));
+        EXPECT_EQ(m_printers->RecNo(), c.Ids.empty() ? 0 : 1);
+        EXPECT_EQ(ids(*m_printers), c.Ids);
+    }
+}
+
+TEST_P(DataSetContract, FilteredSwitchesTheFilterOnAndOff)
+{
+    m_printers->SetFilter("[CE]");
+    m_printers->Open();
+    EXPECT_EQ(m_printers->RecordCount(), 5) << "a filter text alone does not filter";
+    m_printers->MoveBy(3);
+    m_printers->SetFiltered(true);
+    EXPECT_EQ(m_printers->RecordCount(), 3);
+    EXPECT_EQ(m_printers->RecNo(), 1) << "filtering starts again at the first record";
+    m_printers->SetFiltered(false);
+    EXPECT_EQ(m_printers->RecordCount(), 5);
+    m_printers->SetFiltered(true);
+    m_printers->Close();
+    m_printers->Open();
+    EXPECT_EQ(m_printers->RecordCount(), 3) << "the filter applies from Open";
+}
+
+TEST_P(DataSetContract, BadFiltersRaiseAndKeepTheOldOne)
+{
+    m_printers->SetFilter("[CE]");
+    m_printers->SetFiltered(true);
+    m_printers->Open();
+    ExpectZvError([&] { m_printers->SetFilter("[CE] AND"); }, "INVALID FILTER : EXPECTED OPERAND AT 9");
+    ExpectZvError([&] { m_printers->SetFilter("[COLOUR] = 1"); }, "INVALID FIELD NAME :COLOUR");
+    EXPECT_EQ(m_printers->Filter(), "[CE]");
+    EXPECT_EQ(m_printers->RecordCount(), 3);
+
+    // A field the data set does not have is found when the filter takes effect.
+    m_printers->Close();
+    m_printers->SetFiltered(false);
+    m_printers->SetFilter("[COLOUR] = 1");
+    m_printers->Open();
+    ExpectZvError([&] { m_printers->SetFiltered(true); }, "INVALID FIELD NAME :COLOUR");
+    EXPECT_FALSE(m_printers->Filtered());
+    m_printers->Close();
+    m_printers->SetFiltered(true);
+    ExpectZvError([&] { m_printers->Open(); }, "INVALID FIELD NAME :COLOUR");
+    EXPECT_FALSE(m_printers->Active());
+}
+
+TEST_P(DataSetContract, DetailFollowsEveryMoveOfItsMaster)
+{
+    auto detail = m_backend->Characteristics();
+    detail->SetMaster(m_printers.get(), {"IDPRINTER"});
+    detail->Open();
+    EXPECT_EQ(detail->RecordCount(), 0) << "a closed master shows no details";
+    m_printers->Open();
+
+    const std::vector<int> counts = {2, 1, 3, 0, 0};
+    for (size_t i = 0; i < counts.size(); ++i) {
+        SCOPED_TRACE(i + 1);
+        EXPECT_EQ(detail->RecordCount(), counts[i]);
+        EXPECT_EQ(detail->Eof(), counts[i] == 0);
+        m_printers->Next();
+    }
+    m_printers->First();
+    m_printers->MoveBy(2);
+    EXPECT_EQ(texts(*detail, "NAME"), (QStringList{"Width", "Speed", "Cutter"}));
+
+    // The link is not a control: it follows while controls are disabled.
+    m_printers->DisableControls();
+    m_printers->Prior();
+    EXPECT_EQ(texts(*detail, "VALUE"), (QStringList{"yes"}));
+    m_printers->EnableControls();
+
+    m_printers->Close();
+    EXPECT_EQ(detail->RecordCount(), 0);
+    m_printers->Open();
+    EXPECT_EQ(detail->RecordCount(), 2);
+
+    // Filters apply on top of the link.
+    detail->SetFilter("[NAME] = 'Speed'");
+    detail->SetFiltered(true);
+    EXPECT_EQ(detail->RecordCount(), 1);
+    detail->ClearMaster();
+    EXPECT_EQ(detail->RecordCount(), 2);
+    detail->SetFiltered(false);
+    EXPECT_EQ(detail->RecordCount(), 6);
+}
+
+TEST_P(DataSetContract, DetailLinksByOtherFieldNamesAndRefusesCycles)
+{
+    auto detail = m_backend->Characteristics();
+    detail->Open();
+    m_printers->Open();
+    ExpectZvError([&] { detail->SetMaster(m_printers.get(), {"IDPRINTER"}, {"NOPE"}); }, "INVALID FIELD NAME :NOPE");
+    ExpectZvError([&] { detail->SetMaster(m_printers.get(), {"IDPRINTER", "NAME"}, {"IDPRINTER"}); },
+                  "INVALID MASTER LINK");
+    ExpectZvError([&] { detail->SetMaster(detail.get(), {"IDPRINTER"}); }, "INVALID MASTER LINK");
+    detail->SetMaster(m_printers.get(), {"IDPRINTER"}, {"idprinter"});
+    EXPECT_EQ(detail->RecordCount(), 2);
+    ExpectZvError([&] { m_printers->SetMaster(detail.get(), {"IDPRINTER"}); }, "INVALID MASTER LINK");
+
+    // A destroyed master dissolves the link.
+    m_printers.reset();
+    EXPECT_EQ(detail->Master(), nullptr);
+    EXPECT_EQ(detail->RecordCount(), 6);
+}
+
+TEST_P(DataSetContract, BlobBytesRoundTripThroughMemoryStreams)
+{
+    if (!m_backend->HasBlob())
+        GTEST_SKIP() << GetParam().Name << " has no blob fields";
+    m_printers->Open();
+    TZVMemoryStream stream;
+    stream.WriteU8(0x7F);
+    m_printers->FieldByName("IMAGE").SaveToStream(stream);
+    EXPECT_EQ(stream.Bytes(), QByteArray("\x7F") + kImage) << "written at the stream's position";
+    EXPECT_EQ(stream.Position(), 1 + kImage.size());
+    ExpectZvError([&] { m_printers->FieldByName("NAME").SaveToStream(stream); }, "NOT A BLOB FIELD :NAME");
+
+    m_printers->Next();
+    TZVMemoryStream empty;
+    m_printers->FieldByName("IMAGE").SaveToStream(empty);
+    EXPECT_EQ(empty.Size(), 0);
+
+    QByteArray design(70000, '\0');
+    for (int i = 0; i < design.size(); ++i)
+        design[i] = static_cast<char>(i * 7);
+    TZVMemoryStream incoming{design};
+    incoming.SetPosition(100);
+    m_printers->Edit();
+    m_printers->FieldByName("IMAGE").LoadFromStream(incoming);
+    m_printers->Post();
+    EXPECT_EQ(incoming.Position(), incoming.Size());
+    m_printers->Close();
+    m_printers->Open();
+    m_printers->Next();
+    EXPECT_EQ(m_printers->FieldByName("IMAGE").AsBytes(), design) << "the whole stream, whatever its position";
+}
+
+TEST_P(DataSetContract, ControlsAreSuspendedByCount)
+{
+    int changes = 0;
+    int scrolls = 0;
+    QObject::connect(m_printers.get(), &TZVDataSet::DataChanged, [&changes] { ++changes; });
+    QObject::connect(m_printers.get(), &TZVDataSet::AfterScroll, [&scrolls] { ++scrolls; });
+    m_printers->Open();
+    changes = scrolls = 0;
+
+    m_printers->DisableControls();
+    m_printers->DisableControls();
+    EXPECT_TRUE(m_printers->ControlsDisabled());
+    m_printers->Next();
+    m_printers->Next();
+    m_printers->EnableControls();
+    EXPECT_EQ(changes, 0);
+    EXPECT_TRUE(m_printers->ControlsDisabled());
+    m_printers->EnableControls();
+    EXPECT_EQ(changes, 1) << "one refresh when the count returns to zero";
+    EXPECT_FALSE(m_printers->ControlsDisabled());
+    EXPECT_EQ(scrolls, 2) << "AfterScroll is not held back";
+
+    m_printers->EnableControls(); // one too many: ignored
+    m_printers->DisableControls();
+    m_printers->EnableControls();
+    EXPECT_EQ(changes, 1) << "nothing changed while disabled";
+    m_printers->Next();
+    EXPECT_EQ(changes, 2);
+}
+
+TEST_P(DataSetContract, EditAppendDeletePost)
+{
+    m_printers->Open();
+    if (!m_backend->CanModify()) {
+        EXPECT_FALSE(m_printers->CanModify());
+        ExpectZvError([&] { m_printers->Edit(); }, "DATASET IS READ ONLY");
+        ExpectZvError([&] { m_printers->Append(); }, "DATASET IS READ ONLY");
+        ExpectZvError([&] { m_printers->Delete(); }, "DATASET IS READ ONLY");
+        return;
+    }
+    ASSERT_TRUE(m_printers->CanModify());
+    TZVField& price = m_printers->FieldByName("PRICE");
+    ExpectZvError([&] { price.SetValue(1.0); }, "DATASET NOT IN EDIT MODE");
+
+    m_printers->Next();
+    m_printers->Edit();
+    EXPECT_EQ(m_printers->State(), dsEdit);
+    price.SetValue("99.5");
+    ExpectZvError([&] { price.SetValue("cheap"); }, "INVALID VALUE FOR FIELD :PRICE");
+    m_printers->FieldByName("NOTE").SetValue("refurbished");
+    m_printers->Next(); // posts first
+    EXPECT_EQ(m_printers->State(), dsBrowse);
+    EXPECT_EQ(m_printers->RecNo(), 3);
+
+    m_printers->Append();
+    EXPECT_EQ(m_printers->State(), dsInsert);
+    EXPECT_TRUE(m_printers->FieldByName("NAME").IsNull());
+    m_printers->FieldByName("IDPRINTER").SetValue(6);
+    m_printers->FieldByName("NAME").SetValue("Mobile Six");
+    m_printers->FieldByName("RELEASED").SetValue(QDate(2024, 2, 29));
+    m_printers->FieldByName("CE").SetValue(true);
+    m_printers->Post();
+    EXPECT_EQ(m_printers->RecordCount(), 6);
+    EXPECT_EQ(m_printers->FieldByName("NAME").AsWideString(), "Mobile Six") << "the cursor stays on the new record";
+
+    m_printers->Append();
+    m_printers->FieldByName("NAME").SetValue("Abandoned");
+    m_printers->Cancel();
+    EXPECT_EQ(m_printers->RecordCount(), 6);
+
+    m_printers->First();
+    m_printers->Delete();
+    EXPECT_EQ(m_printers->RecordCount(), 5);
+    EXPECT_EQ(m_printers->FieldByName("IDPRINTER").AsInteger(), 2) << "the next record becomes current";
+
+    m_printers->Close();
+    m_printers->Open();
+    EXPECT_EQ(ids(*m_printers), (std::vector<qint64>{2, 3, 4, 5, 6}));
+    m_printers->First();
+    EXPECT_EQ(m_printers->FieldByName("PRICE").AsWideString(), "99.5");
+    EXPECT_EQ(m_printers->FieldByName("NOTE").AsWideString(), "refurbished");
+    m_printers->Last();
+    EXPECT_EQ(m_printers->FieldByName("RELEASED").AsWideString(), "2024-02-29");
+    EXPECT_TRUE(m_printers->FieldByName("CE").AsBoolean());
+    EXPECT_TRUE(m_printers->FieldByName("PRICE").IsNull());
+}
+
+TEST_P(DataSetContract, PostedRecordThatLeavesTheFilterDisappears)
+{
+    if (!m_backend->CanModify())
+        GTEST_SKIP() << GetParam().Name << " is read-only";
+    m_printers->SetFilter("[CE]");
+    m_printers->SetFiltered(true);
+    m_printers->Open();
+    m_printers->Next(); // printer 3
+    m_printers->Edit();
+    m_printers->FieldByName("CE").SetValue(false);
+    m_printers->Post();
+    EXPECT_EQ(ids(*m_printers), (std::vector<qint64>{1, 5}));
+}
+
+TEST_P(DataSetContract, AppendInDetailTakesTheMasterKey)
+{
+    if (!m_backend->CanModify())
+        GTEST_SKIP() << GetParam().Name << " is read-only";
+    auto detail = m_backend->Characteristics();
+    detail->SetMaster(m_printers.get(), {"IDPRINTER"});
+    m_printers->Open();
+    detail->Open();
+    m_printers->MoveBy(3); // printer 4 has no characteristics yet
+    EXPECT_EQ(detail->RecordCount(), 0);
+    detail->Append();
+    EXPECT_EQ(detail->FieldByName("IDPRINTER").AsInteger(), 4);
+    detail->FieldByName("NAME").SetValue("Duplex");
+    detail->Post();
+    EXPECT_EQ(detail->RecordCount(), 1);
+    m_printers->First();
+    m_printers->MoveBy(3);
+    EXPECT_EQ(texts(*detail, "NAME"), (QStringList{"Duplex"}));
+    detail->First();
+    detail->Edit();
+    detail->FieldByName("VALUE").SetValue("both sides");
+    detail->Post();
+    detail->Delete();
+    EXPECT_EQ(detail->RecordCount(), 0);
+    detail->ClearMaster();
+    EXPECT_EQ(detail->RecordCount(), 6);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Backends, DataSetContract,
+    ::testing::Values(TBackendCase{"Memory", [](const QString&) { return std::make_unique<TMemoryBackend>(); }},
+                      TBackendCase{"Csv", [](const QString& dir) { return std::make_unique<TCsvBackend>(dir); }},
+                      TBackendCase{"Sqlite", [](const QString& dir) { return std::make_unique<TSqliteBackend>(dir); }}),
+    [](const ::testing::TestParamInfo<TBackendCase>& info) { return std::string(info.param.Name); });
+
+// ---------------------------------------------------------------------------------------------
+// SQL specifics
+
+class SqlDataSet : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(m_dir.isValid());
+        m_backend = std::make_unique<TSqliteBackend>(m_dir.path());
+    }
+    std::unique_ptr<TZVSqlDataSet> query(const QString& sql)
+    {
+        auto ds = std::make_unique<TZVSqlDataSet>();
+        ds->SetConnections(&m_backend->Connections());
+        ds->SetDatabaseName("demo");
+        ds->SetSql(sql);
+        return ds;
+    }
+    QTemporaryDir m_dir;
+    std::unique_ptr<TSqliteBackend> m_backend;
+};
+
+TEST_F(SqlDataSet, QueryDetailIsRequeriedWithBoundMasterValues)
+{
+    auto master = m_backend->Printers();
+    auto detail = query("SELECT NAME, VALUE FROM PRINTERCHAR WHERE IDPRINTER = :IDPRINTER ORDER BY NAME");
+    detail->SetMaster(master.get(), {"IDPRINTER"});
+    master->Open();
+    detail->Open();
+    EXPECT_EQ(detail->FindField("IDPRINTER"), nullptr) << "linked at the source, not by a fetched field";
+    QStringList names;
+    for (master->First(); !master->Eof(); master->Next()) {
+        QStringList these;
+        for (detail->First(); !detail->Eof(); detail->Next())
+            these.append(detail->FieldByName("NAME").AsWideString());
+        names.append(these.join(u'+'));
+    }
+    EXPECT_EQ(names, (QStringList{"Resolution+Speed", "Colour", "Cutter+Speed+Width", "", ""}));
+    EXPECT_FALSE(detail->CanModify()) << "a query is read-only";
+    ExpectZvError([&] { detail->Edit(); }, "DATASET IS READ ONLY");
+}
+
+TEST_F(SqlDataSet, JoinKeepsDeclaredKindsOfTableColumns)
+{
+    auto ds = query("SELECT PRINTERS.IDPRINTER, PRINTERS.CE, PRINTERS.RELEASED, PRINTERS.NAME AS PRINTER, "
+                    "PRINTERCHAR.VALUE FROM PRINTERS INNER JOIN PRINTERCHAR ON PRINTERS.IDPRINTER = "
+                    "PRINTERCHAR.IDPRINTER");
+    ds->Open();
+    EXPECT_EQ(ds->RecordCount(), 6);
+    EXPECT_EQ(ds->FieldByName("CE").Kind(), fkBoolean);
+    EXPECT_EQ(ds->FieldByName("RELEASED").Kind(), fkDate);
+    EXPECT_EQ(ds->FieldByName("PRINTER").Kind(), fkString);
+    EXPECT_EQ(ds->FieldByName("CE").AsWideString(), "True");
+}
+
+TEST_F(SqlDataSet, AppendFillsTheGeneratedKey)
+{
+    auto ds = m_backend->Printers();
+    ds->Open();
+    ds->Append();
+    ds->FieldByName("NAME").SetValue("Keyless");
+    ds->Post();
+    EXPECT_EQ(ds->FieldByName("IDPRINTER").AsInteger(), 6);
+    ds->Edit();
+    ds->FieldByName("NAME").SetValue("Keyed");
+    ds->Post();
+    ds->Close();
+    ds->SetFilter("[IDPRINTER] = 6");
+    ds->SetFiltered(true);
+    ds->Open();
+    EXPECT_EQ(ds->FieldByName("NAME").AsWideString(), "Keyed");
+}
+
+TEST_F(SqlDataSet, UserTextNeverReachesTheSql)
+{
+    auto ds = m_backend->Printers();
+    ds->SetFilter("[NAME] = 'x''; DROP TABLE PRINTERS; --'");
+    ds->SetFiltered(true);
+    ds->Open();
+    EXPECT_EQ(ds->RecordCount(), 0);
+    ds->Close();
+
+    auto evil = std::make_unique<TZVSqlDataSet>();
+    evil->SetConnections(&m_backend->Connections());
+    evil->SetDatabaseName("demo");
+    evil->SetTableName("PRINTERS; DROP TABLE PRINTERS");
+    ExpectZvError([&] { evil->Open(); }, "CAN'T OPEN DATASET : UNKNOWN TABLE PRINTERS; DROP TABLE PRINTERS");
+    EXPECT_TRUE(m_backend->Connections().TableNames("demo").contains("PRINTERS"));
+}
+
+TEST_F(SqlDataSet, OpenFailuresSayWhy)
+{
+    auto noAlias = std::make_unique<TZVSqlDataSet>();
+    noAlias->SetConnections(&m_backend->Connections());
+    noAlias->SetDatabaseName("elsewhere");
+    noAlias->SetTableName("PRINTERS");
+    ExpectZvError([&] { noAlias->Open(); }, "UNKNOWN ALIAS : elsewhere");
+
+    auto bad = query("SELECT NOPE FROM PRINTERS");
+    try {
+        bad->Open();
+        ADD_FAILURE() << "a bad query opened";
+    } catch (const EZvError& e) {
+        EXPECT_TRUE(e.message().startsWith("CAN'T OPEN DATASET : ")) << e.message().toStdString();
+    }
+    EXPECT_FALSE(bad->Active());
+
+    auto open = m_backend->Printers();
+    open->Open();
+    ExpectZvError([&] { static_cast<TZVSqlDataSet&>(*open).SetTableName("PRINTERCHAR"); }, "DATASET IS OPEN");
+}
+
+// ---------------------------------------------------------------------------------------------
+// Connections
+
+TEST(Connections, UrlsChooseTheDriverBySchemeAndReadTheirParts)
+{
+    struct TCase
+    {
+        const char* Url;
+        const char* Driver;
+        const char* Database;
+        const char* Host;
+        int Port;
+        const char* User;
+        const char* Password;
+        const char* Options;
+        bool MustExist;
+    } const cases[] = {
+        {"sqlite:/data/labels.db", "QSQLITE", "/data/labels.db", "", -1, "", "", "", true},
+        {"SQLITE:///data/labels.db?mode=rwc", "QSQLITE", "/data/labels.db", "", -1, "", "", "", false},
+        {"sqlite:relative.sqlite?mode=ro", "QSQLITE", "relative.sqlite", "", -1, "", "", "QSQLITE_OPEN_READONLY", true},
+        {"sqlite::memory:", "QSQLITE", ":memory:", "", -1, "", "", "", false},
+        {"/srv/demo/DEMO.SQLITE3", "QSQLITE", "/srv/demo/DEMO.SQLITE3", "", -1, "", "", "", true},
+        {"postgresql://label:s%40cret@localhost:5433/zorvel", "QPSQL", "zorvel", "localhost", 5433, "label",
+         "s@cret", "connect_timeout=10", false},
+        {"postgres://db.example/stock?sslmode=disable&connect_timeout=3", "QPSQL", "stock", "db.example", -1, "",
+         "", "sslmode=disable;connect_timeout=3", false},
+        {"mysql://root@127.0.0.1/shop", "QMYSQL", "shop", "127.0.0.1", -1, "root", "", "MYSQL_OPT_CONNECT_TIMEOUT=10",
+         false},
+    };
+    TZVConnections connections;
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.Url);
+        const TZVConnectionSettings s = connections.ParseUrl(c.Url);
+        EXPECT_EQ(s.Driver, c.Driver);
+        EXPECT_EQ(s.DatabaseName, c.Database);
+        EXPECT_EQ(s.HostName, c.Host);
+        EXPECT_EQ(s.Port, c.Port);
+        EXPECT_EQ(s.UserName, c.User);
+        EXPECT_EQ(s.Password, c.Password);
+        EXPECT_EQ(s.ConnectOptions, c.Options);
+        EXPECT_EQ(s.MustExist, c.MustExist);
+    }
+}
+
+TEST(Connections, UnreadableUrlsAreRefusedWithoutShowingPasswords)
+{
+    struct TCase
+    {
+        const char* Url;
+        const char* Message;
+    } const cases[] = {
+        {"oracle://scott:tiger@host/db", "UNKNOWN DATABASE DRIVER : oracle"},
+        {"C:\\labels\\demo.mdb", "UNKNOWN DATABASE DRIVER : C:\\labels\\demo.mdb"},
+        {"sqlite:", "INVALID DATABASE URL : sqlite"},
+        {"sqlite:x.db?mode=wild", "INVALID DATABASE URL : sqlite"},
+        {"postgresql:///nohost", "INVALID DATABASE URL : postgresql"},
+        {"postgresql://u:secret@host", "INVALID DATABASE URL : postgresql"},
+    };
+    TZVConnections connections;
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.Url);
+        ExpectZvError([&] { connections.ParseUrl(c.Url); }, c.Message);
+    }
+}
+
+TEST(Connections, AliasesListTheirTablesAndCanBeReplaced)
+{
+    QTemporaryDir dir;
+    TZVConnections connections;
+    connections.Add("Stock", "sqlite:" + dir.path() + "/stock.db?mode=rwc");
+    QSqlQuery q(connections.Database("stock"));
+    ASSERT_TRUE(q.exec("CREATE TABLE labels (ID INTEGER PRIMARY KEY)"));
+    ASSERT_TRUE(q.exec("CREATE TABLE EMPLOYEE (ID INTEGER PRIMARY KEY)"));
+    ASSERT_TRUE(q.exec("CREATE VIEW STAFF AS SELECT * FROM EMPLOYEE"));
+    q = QSqlQuery();
+    connections.Add("memory", "sqlite::memory:");
+
+    EXPECT_EQ(connections.AliasNames(), (QStringList{"Stock", "memory"}));
+    EXPECT_EQ(connections.TableNames("STOCK"), (QStringList{"EMPLOYEE", "labels", "STAFF"}));
+    EXPECT_TRUE(connections.TableNames("memory").isEmpty());
+
+    // Replacing an alias with a connection that fails keeps the old one.
+    ExpectZvError([&] { connections.Add("stock", "sqlite:" + dir.path() + "/none.db"); },
+                  "CAN'T OPEN DATASET : stock : NO FILE " + dir.path() + "/none.db");
+    EXPECT_EQ(connections.TableNames("stock").size(), 3);
+
+    connections.Remove("STOCK");
+    EXPECT_EQ(connections.AliasNames(), (QStringList{"memory"}));
+    ExpectZvError([&] { connections.TableNames("Stock"); }, "UNKNOWN ALIAS : Stock");
+}
+
+TEST(Connections, SchemesAreARegistry)
+{
+    TZVConnections connections;
+    connections.RegisterScheme("scratch", [](const QString&) {
+        TZVConnectionSettings s;
+        s.Driver = "QSQLITE";
+        s.DatabaseName = ":memory:";
+        return s;
+    });
+    EXPECT_TRUE(connections.Schemes().contains("scratch"));
+    connections.Add("tmp", "SCRATCH:anything");
+    EXPECT_TRUE(connections.Contains("TMP"));
+    EXPECT_EQ(connections.Database("tmp").driverName(), "QSQLITE");
+}
+
+TEST(Connections, UnreachableServerFailsQuicklyWithTheSystemText)
+{
+    if (!QSqlDatabase::isDriverAvailable("QPSQL"))
+        GTEST_SKIP() << "no PostgreSQL driver";
+    TZVConnections connections;
+    QElapsedTimer timer;
+    timer.start();
+    // Port 1 on the loopback: nothing listens there.
+    try {
+        connections.Add("pg", "postgresql://label:secret@127.0.0.1:1/zorvel");
+        ADD_FAILURE() << "connected to nothing";
+    } catch (const EZvError& e) {
+        EXPECT_TRUE(e.message().startsWith("CAN'T OPEN DATASET : pg : ")) << e.message().toStdString();
+        EXPECT_FALSE(e.message().contains("secret"));
+    }
+    EXPECT_LT(timer.elapsed(), 5000);
+    EXPECT_FALSE(connections.Contains("pg"));
+}
+
+// ---------------------------------------------------------------------------------------------
+// Registry
+
+TEST(DataSetRegistry, FindsDataSetsByNameOrModuleAndForgetsDestroyedOnes)
+{
+    TZVDataSetRegistry registry;
+    auto printers = std::make_unique<TZVMemoryDataSet>();
+    printers->SetName("QyPrinters");
+    TZVMemoryDataSet labels;
+    labels.SetName("TbLabels");
+    registry.Add(printers.get(), "DM");
+    registry.Add(&labels);
+
+    EXPECT_EQ(registry.Find("qyprinters"), printers.get());
+    EXPECT_EQ(registry.Find("dm.QYPRINTERS", true), printers.get());
+    EXPECT_EQ(registry.Find("QyPrinters", true), nullptr) << "with the module, the bare name does not match";
+    EXPECT_EQ(registry.Find("TbLabels"), &labels);
+    EXPECT_EQ(registry.Find(""), nullptr);
+    printers->SetName("QyStock");
+    EXPECT_EQ(registry.Find("QyStock"), printers.get()) << "names are read when searched";
+
+    printers.reset();
+    EXPECT_EQ(registry.Find("QyStock"), nullptr);
+    EXPECT_EQ(registry.Names(), (QStringList{"TbLabels"}));
+}
+
+} // namespace
+} // namespace zorvel
