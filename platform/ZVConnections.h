@@ -10,38 +10,46 @@
 
 namespace zorvel {
 
-// What a URL says about a Qt SQL connection.
+/// What a URL says about a Qt SQL connection.
 struct TZVConnectionSettings
 {
-    QString Driver; // Qt SQL driver, e.g. "QSQLITE", "QPSQL"
-    QString DatabaseName;
-    QString HostName;
-    int Port = -1;
+    QString Driver; ///< Qt SQL driver, e.g. "QSQLITE", "QPSQL"
+    QString DatabaseName; ///< file name for SQLite, database name for servers
+    QString HostName; ///< server host; empty for SQLite
+    int Port = -1; ///< server port; -1 for the driver's default
+    /// Credentials for server connections.
+    /// @{
     QString UserName;
     QString Password;
-    QString ConnectOptions; // "key=value;key=value"
-    // DatabaseName is a file that must exist: opening never creates a database by a typo.
+    /// @}
+    QString ConnectOptions; ///< "key=value;key=value"
+    /// DatabaseName is a file that must exist: opening never creates a database by a typo.
     bool MustExist = false;
 };
 
-// Reads a URL of one scheme; raises EZvError "INVALID DATABASE URL : <scheme>" when it cannot.
+/// Reads a URL of one scheme; raises EZvError "INVALID DATABASE URL : <scheme>" when it cannot.
 using TZVUrlParser = std::function<TZVConnectionSettings(const QString& url)>;
 
+/// Exact messages; the alias, scheme or URL follows.
+/// @{
 inline constexpr const char* kErrorUnknownAlias = "UNKNOWN ALIAS : ";
 inline constexpr const char* kErrorUnknownDriver = "UNKNOWN DATABASE DRIVER : ";
 inline constexpr const char* kErrorInvalidUrl = "INVALID DATABASE URL : ";
+/// @}
 
-// URLs known from the start:
-//   sqlite:PATH[?mode=rw|ro|rwc]  also sqlite:///abs/path, sqlite::memory:, and a bare PATH
-//                                 ending in .db, .sqlite or .sqlite3. PATH is taken literally.
-//                                 rw (default) and ro need an existing file; rwc creates it.
-//   postgresql://user:password@host:port/database[?option=value&...]  (also postgres://)
-//   mysql://... and mariadb://... alike.
-// Server URLs decode percent escapes; options become the driver's connect options, with a
-// connection timeout of 10 s unless one is given.
-//
-// Aliases match without regard to case. A connection that cannot be opened raises
-// "CAN'T OPEN DATASET : <alias> : <reason>". Everything runs on the thread that made the object.
+/// URLs known from the start:
+/// \verbatim
+///   sqlite:PATH[?mode=rw|ro|rwc]  also sqlite:///abs/path, sqlite::memory:, and a bare PATH
+///                                 ending in .db, .sqlite or .sqlite3. PATH is taken literally.
+///                                 rw (default) and ro need an existing file; rwc creates it.
+///   postgresql://user:password@host:port/database[?option=value&...]  (also postgres://)
+///   mysql://... and mariadb://... alike.
+/// \endverbatim
+/// Server URLs decode percent escapes; options become the driver's connect options, with a
+/// connection timeout of 10 s unless one is given.
+///
+/// Aliases match without regard to case. A connection that cannot be opened raises
+/// "CAN'T OPEN DATASET : <alias> : <reason>". Everything runs on the thread that made the object.
 class TZVConnections
 {
 public:
@@ -50,25 +58,28 @@ public:
     TZVConnections(const TZVConnections&) = delete;
     TZVConnections& operator=(const TZVConnections&) = delete;
 
-    // The process-wide set that data sets use unless given another.
+    /// The process-wide set that data sets use unless given another.
     static TZVConnections& Default();
 
-    // Schemes match without regard to case; registering a scheme again replaces its parser.
+    /// Schemes match without regard to case; registering a scheme again replaces its parser.
     void RegisterScheme(const QString& scheme, TZVUrlParser parser);
+    /// The registered schemes, in the order of registration.
     QStringList Schemes() const;
-    // Raises "UNKNOWN DATABASE DRIVER : <scheme or path>" for a URL no scheme reads.
+    /// Raises "UNKNOWN DATABASE DRIVER : <scheme or path>" for a URL no scheme reads.
     TZVConnectionSettings ParseUrl(const QString& url) const;
 
-    // Opens the connection and names it; an alias of that name is replaced only once the new
-    // connection is open.
+    /// Opens the connection and names it; an alias of that name is replaced only once the new
+    /// connection is open.
     void Add(const QString& alias, const QString& url);
+    /// Closes the connection of the alias; nothing for an unknown alias.
     void Remove(const QString& alias);
+    /// True when an alias of that name is open.
     bool Contains(const QString& alias) const;
-    // In the order they were added.
+    /// In the order they were added.
     QStringList AliasNames() const;
-    // Tables and views, sorted without regard to case.
+    /// Tables and views, sorted without regard to case.
     QStringList TableNames(const QString& alias) const;
-    // Raises "UNKNOWN ALIAS : <alias>".
+    /// Raises "UNKNOWN ALIAS : <alias>".
     QSqlDatabase Database(const QString& alias) const;
 
 private:
