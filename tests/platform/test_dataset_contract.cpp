@@ -8,7 +8,6 @@
 #include "platform/ZVMemoryDataSet.h"
 #include "platform/ZVSqlDataSet.h"
 
-#include <QElapsedTimer>
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QTemporaryDir>
@@ -203,6 +202,11 @@ protected:
     QTemporaryDir m_dir;
     std::unique_ptr<TBackend> m_backend;
     std::unique_ptr<TZVDataSet> m_printers;
+};
+
+// The cases for backends that write back and keep blobs; CSV files do neither.
+class WritableDataSetContract : public DataSetContract
+{
 };
 
 TEST_P(DataSetContract, WalksRecordsInOrderAndStopsAtTheEnds)
@@ -495,10 +499,8 @@ TEST_P(DataSetContract, DetailLinksByOtherFieldNamesAndRefusesCycles)
     EXPECT_EQ(detail->RecordCount(), 6);
 }
 
-TEST_P(DataSetContract, BlobBytesRoundTripThroughMemoryStreams)
+TEST_P(WritableDataSetContract, BlobBytesRoundTripThroughMemoryStreams)
 {
-    if (!m_backend->HasBlob())
-        GTEST_SKIP() << GetParam().Name << " has no blob fields";
     m_printers->Open();
     TZVMemoryStream stream;
     stream.WriteU8(0x7F);
@@ -614,10 +616,8 @@ TEST_P(DataSetContract, EditAppendDeletePost)
     EXPECT_TRUE(m_printers->FieldByName("PRICE").IsNull());
 }
 
-TEST_P(DataSetContract, PostedRecordThatLeavesTheFilterDisappears)
+TEST_P(WritableDataSetContract, PostedRecordThatLeavesTheFilterDisappears)
 {
-    if (!m_backend->CanModify())
-        GTEST_SKIP() << GetParam().Name << " is read-only";
     m_printers->SetFilter("[CE]");
     m_printers->SetFiltered(true);
     m_printers->Open();
@@ -628,10 +628,8 @@ TEST_P(DataSetContract, PostedRecordThatLeavesTheFilterDisappears)
     EXPECT_EQ(ids(*m_printers), (std::vector<qint64>{1, 5}));
 }
 
-TEST_P(DataSetContract, AppendInDetailTakesTheMasterKey)
+TEST_P(WritableDataSetContract, AppendInDetailTakesTheMasterKey)
 {
-    if (!m_backend->CanModify())
-        GTEST_SKIP() << GetParam().Name << " is read-only";
     auto detail = m_backend->Characteristics();
     detail->SetMaster(m_printers.get(), {"IDPRINTER"});
     m_printers->Open();
@@ -656,12 +654,17 @@ TEST_P(DataSetContract, AppendInDetailTakesTheMasterKey)
     EXPECT_EQ(detail->RecordCount(), 6);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Backends, DataSetContract,
-    ::testing::Values(TBackendCase{"Memory", [](const QString&) { return std::make_unique<TMemoryBackend>(); }},
-                      TBackendCase{"Csv", [](const QString& dir) { return std::make_unique<TCsvBackend>(dir); }},
-                      TBackendCase{"Sqlite", [](const QString& dir) { return std::make_unique<TSqliteBackend>(dir); }}),
-    [](const ::testing::TestParamInfo<TBackendCase>& info) { return std::string(info.param.Name); });
+const TBackendCase kMemory{"Memory", [](const QString&) { return std::make_unique<TMemoryBackend>(); }};
+const TBackendCase kCsv{"Csv", [](const QString& dir) { return std::make_unique<TCsvBackend>(dir); }};
+const TBackendCase kSqlite{"Sqlite", [](const QString& dir) { return std::make_unique<TSqliteBackend>(dir); }};
+
+std::string backendName(const ::testing::TestParamInfo<TBackendCase>& info)
+{
+    return info.param.Name;
+}
+
+INSTANTIATE_TEST_SUITE_P(Backends, DataSetContract, ::testing::Values(kMemory, kCsv, kSqlite), backendName);
+INSTANTIATE_TEST_SUITE_P(Backends, WritableDataSetContract, ::testing::Values(kMemory, kSqlite), backendName);
 
 // ---------------------------------------------------------------------------------------------
 // SQL specifics
@@ -882,13 +885,12 @@ TEST(Connections, SchemesAreARegistry)
     EXPECT_EQ(connections.Database("tmp").driverName(), "QSQLITE");
 }
 
-TEST(Connections, UnreachableServerFailsQuicklyWithTheSystemText)
+// How soon it gives up is the connect_timeout the URL table above checks.
+TEST(Connections, UnreachableServerFailsWithTheSystemText)
 {
     if (!QSqlDatabase::isDriverAvailable("QPSQL"))
         GTEST_SKIP() << "no PostgreSQL driver";
     TZVConnections connections;
-    QElapsedTimer timer;
-    timer.start();
     // Port 1 on the loopback: nothing listens there.
     try {
         connections.Add("pg", "postgresql://label:secret@127.0.0.1:1/zorvel");
@@ -897,7 +899,6 @@ TEST(Connections, UnreachableServerFailsQuicklyWithTheSystemText)
         EXPECT_TRUE(e.message().startsWith("CAN'T OPEN DATASET : pg : ")) << e.message().toStdString();
         EXPECT_FALSE(e.message().contains("secret"));
     }
-    EXPECT_LT(timer.elapsed(), 5000);
     EXPECT_FALSE(connections.Contains("pg"));
 }
 
