@@ -27,7 +27,8 @@ struct TZVConnectionSettings
     bool MustExist = false;
 };
 
-/// Reads a URL of one scheme; raises EZvError "INVALID DATABASE URL : <scheme>" when it cannot.
+/// Reads a URL of one scheme; raises EZvError "INVALID DATABASE URL : <scheme>[ : <what is wrong>]"
+/// when it cannot.
 using TZVUrlParser = std::function<TZVConnectionSettings(const QString& url)>;
 
 /// Exact messages; the alias, scheme or URL follows.
@@ -42,8 +43,15 @@ inline constexpr const char* kErrorInvalidUrl = "INVALID DATABASE URL : ";
 ///   sqlite:PATH[?mode=rw|ro|rwc]  also sqlite:///abs/path, sqlite::memory:, and a bare PATH
 ///                                 ending in .db, .sqlite or .sqlite3. PATH is taken literally.
 ///                                 rw (default) and ro need an existing file; rwc creates it.
-///   postgresql://user:password@host:port/database[?option=value&...]  (also postgres://)
-///   mysql://... and mariadb://... alike.
+///   postgresql://[user[:password]@][host][:port][/database][?keyword=value&...]  (also postgres://)
+///                                 as PostgreSQL's client library reads it: an empty host is its
+///                                 default socket, a host starting with '/' (percent-encoded, or
+///                                 ?host=/run/postgresql) a socket folder; host, port, dbname, user
+///                                 and password in the query override the parts before it; the
+///                                 library's other keywords (sslmode, connect_timeout, options,
+///                                 application_name...) are passed on, ssl=true means
+///                                 sslmode=require, and an unknown keyword is refused naming it.
+///   mysql://user:password@host:port/database[?option=value&...]  and mariadb://... alike.
 /// \endverbatim
 /// Server URLs decode percent escapes; options become the driver's connect options, with a
 /// connection timeout of 10 s unless one is given.
