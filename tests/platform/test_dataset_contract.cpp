@@ -930,6 +930,59 @@ TEST(Connections, UnreadableUrlsAreRefusedWithoutShowingPasswords)
     }
 }
 
+// Passwords with '/', '?', '@' and ':': percent-encoded, raw where the grammar allows, and never in
+// a message, whatever part of the URL they were taken for.
+TEST(Connections, PasswordsKeepTheirCharactersAndStayOutOfMessages)
+{
+    const struct
+    {
+        const char* Url;
+        const char* Password;
+        const char* Host;
+        const char* Options;
+    } readable[] = {
+        {"postgresql://label:p%2Fa%3Fs%40s%3Aw@db.example/stock", "p/a?s@s:w", "db.example", "connect_timeout=10"},
+        {"postgresql://label:pa?ss@db.example/stock", "pa?ss", "db.example", "connect_timeout=10"},
+        {"postgresql://label:p@ss:w@db.example:5433/stock", "p@ss:w", "db.example", "connect_timeout=10"},
+        {"postgresql://label:a:b?c@d@host", "a:b?c@d", "host", "connect_timeout=10"},
+        {"postgresql://label:pw@host?application_name=a@b", "pw", "host", "application_name=a@b;connect_timeout=10"},
+        {"postgresql://host/stock?user=label&password=x@y/z", "x@y/z", "host", "connect_timeout=10"},
+    };
+    TZVConnections connections;
+    for (const auto& c : readable) {
+        SCOPED_TRACE(c.Url);
+        const TZVConnectionSettings s = connections.ParseUrl(c.Url);
+        EXPECT_EQ(s.UserName, "label");
+        EXPECT_EQ(s.Password, c.Password);
+        EXPECT_EQ(s.HostName, c.Host);
+        EXPECT_EQ(s.ConnectOptions, c.Options);
+    }
+
+    const QString pg = "INVALID DATABASE URL : postgresql : ";
+    const struct
+    {
+        const char* Url;
+        const char* Secret;
+        QString Message;
+    } refused[] = {
+        {"postgresql://postgres:hunter2/test", "hunter2", pg + "INVALID PORT"},
+        {"postgresql://postgres:hun/ter2@host/test", "hun", pg + "'@' AFTER THE HOST : WRITE '/' IN A PASSWORD AS %2F"},
+        {"postgresql://u:p@ss/word@host/db", "word", pg + "'@' AFTER THE HOST : WRITE '/' IN A PASSWORD AS %2F"},
+        {"postgresql://host/db?password=a&b&sslmode=require", "b",
+         pg + "PARAMETER WITHOUT VALUE AFTER password : WRITE '&' IN A PASSWORD AS %26"},
+        {"postgresql://host/db?password=a&b=c", "b", pg + "UNKNOWN PARAMETER AFTER password : WRITE '&' IN A PASSWORD AS %26"},
+        {"postgresql://host/db?=secret", "secret", pg + "PARAMETER WITHOUT NAME"},
+        {"x://u:secret@host/db", "secret", "UNKNOWN DATABASE DRIVER : x"},
+        {"my_sql://u:secret@host/db", "secret", "UNKNOWN DATABASE DRIVER : my_sql"},
+        {"u:secret@host/labels", "secret", "UNKNOWN DATABASE DRIVER : u"},
+    };
+    for (const auto& c : refused) {
+        SCOPED_TRACE(c.Url);
+        ExpectZvError([&] { connections.ParseUrl(c.Url); }, c.Message);
+        EXPECT_FALSE(c.Message.contains(c.Secret));
+    }
+}
+
 TEST(Connections, PostgresUrlsReadLikeTheClientLibrary)
 {
     struct TCase
